@@ -14,7 +14,8 @@ class Orv_ByteBuffer;
 // Base of every core object the host manages. Plug-in cores derive from it.
 class ORV_CORE_API Orv_Core {
 public:
-    // data/dataSize: extra bytes kept with the core (plug-ins pass null and 0).
+    // data/dataSize: extra bytes kept with the core (plug-ins pass null and 0). A size without
+    // data throws std::logic_error.
     Orv_Core(uint32_t handle, ORV_CORE_REF ref, ORV_CORE_INFO info, const uint8_t* data,
              uint32_t dataSize);
     virtual ~Orv_Core();
@@ -57,7 +58,7 @@ public:
 class ORV_CORE_API Orv_CoreComm {
 public:
     // Fills info (word[1] = core type) and the status bits (bit k = bit k%8 of byte k/8).
-    // Throws std::logic_error when the core does not exist.
+    // Throws std::logic_error when the core does not exist or bitCount is more than status holds.
     static void getCoreStatus(uint32_t handle, ORV_CORE_REF ref, ORV_CORE_INFO* info,
                               Orv_ByteBuffer& status, uint32_t bitCount);
     // True for a configuration-controller device, which carries no bus.
@@ -72,7 +73,8 @@ ORV_CORE_API int32_t OrvCore_getCoreCount(uint32_t handle, uint32_t device, uint
                                           uint32_t* count);
 // Shifts bitCount bits of command cmd through a core. Exactly one of dataIn (a write) and
 // dataOut (a read) is non-null; bits are least significant first. Writes may be queued until
-// the next read or flush; a read returns with its bits in dataOut. flags is always 0.
+// the next read or flush; a read returns with its bits in dataOut. flags must be 0: anything
+// else throws std::logic_error.
 ORV_CORE_API uint32_t OrvCore_runCoreCommand(uint32_t handle, uint32_t device, uint32_t userChain,
                                              uint32_t coreIndex, uint32_t cmd,
                                              const uint8_t* dataIn, uint8_t* dataOut,

@@ -352,7 +352,7 @@ private:
         expectObject(value, path);
         checkKeys(value, path,
                   {"slaveCount", "periodInt", "periodFrc", "dclkHasReset", "resetPolls",
-                   "clockPolls", "clockRunning", "busErrors", "slaves"});
+                   "resetBusy", "clockPolls", "clockRunning", "busErrors", "slaves"});
         MasterConfig config;
         auto get = [&](const char* key, const Range& r, auto& field) {
             if (!value.contains(key)) return;
@@ -368,6 +368,7 @@ private:
         get("periodFrc", Range{0, 1023, false}, config.periodFrc);
         getFlag("dclkHasReset", config.dclkHasReset);
         get("resetPolls", Range{-1, uint64_t(maxPolls), false}, config.resetPolls);
+        getFlag("resetBusy", config.resetBusy);
         get("clockPolls", Range{-1, uint64_t(maxPolls), false}, config.clockPolls);
         getFlag("clockRunning", config.clockRunning);
         get("busErrors", Range{0, 3, false}, config.busErrors);

@@ -16,7 +16,7 @@
 // - A reset starts when the strobe falls (bit 0 written set, then clear); the slaves and the bus
 //   bit of the word written with the strobe clear are the ones reset. resetPolls 0 completes
 //   the reset at once; n > 0 completes it at the n-th master status read. Status bit 1 stays
-//   set until the strobe rises again.
+//   set until the strobe rises again; resetBusy shows bit 0 while the reset is pending.
 // - The clock reads locked before any clock reset pulse unless clockPolls is -1; while the
 //   reset bit is held it reads unlocked; clockPolls 0 relocks when the pulse ends. Not-running
 //   follows clockRunning alone.
@@ -153,6 +153,7 @@ uint32_t BusMaster::readMasterStatus() {
         ++resetReads_;
         if (config_.resetPolls >= 0 && resetReads_ >= config_.resetPolls) completeReset();
     }
+    if (resetState_ == ResetState::PENDING) return config_.resetBusy ? 1u : 0u;
     return resetState_ == ResetState::DONE ? 2u : 0u;
 }
 

@@ -52,6 +52,7 @@ struct MasterConfig {
     uint32_t periodFrc = 0;   // 10 bits
     bool dclkHasReset = false;
     int32_t resetPolls = 1;  // -1: the reset never completes
+    bool resetBusy = false;  // master status bit 0 while a reset is pending
     int32_t clockPolls = 1;  // -1: the clock never locks
     bool clockRunning = true;
     uint32_t busErrors = 0;  // initial error bits 0 and 1

@@ -45,7 +45,11 @@ int32_t OrvCore_getCoreCount(uint32_t handle, uint32_t device, uint32_t userChai
 
 uint32_t OrvCore_runCoreCommand(uint32_t handle, uint32_t device, uint32_t userChain,
                                 uint32_t coreIndex, uint32_t cmd, const uint8_t* dataIn,
-                                uint8_t* dataOut, uint32_t bitCount, uint32_t /*flags*/) {
+                                uint8_t* dataOut, uint32_t bitCount, uint32_t flags) {
+    if (flags != 0) {
+        throw std::logic_error("OrvCore_runCoreCommand: flags " + std::to_string(flags) +
+                               ", must be 0.");
+    }
     // Exactly one direction.
     if ((dataIn == nullptr) == (dataOut == nullptr)) return RESULT_FAILED;
     const std::shared_ptr<OrvSim::JtagSession> session = OrvSim::JtagSession::get(handle);

@@ -15,14 +15,18 @@ void Orv_CoreComm::getCoreStatus(uint32_t handle, ORV_CORE_REF ref, ORV_CORE_INF
     const std::shared_ptr<OrvSim::JtagSession> session = OrvSim::JtagSession::get(handle);
     session->noteHostCall();
     session->sendQueued();
-    // Never more bits than the buffer holds.
+    // A host that trusts the count would write past the buffer.
     const uint64_t capacity = static_cast<uint64_t>(status.getSize()) * 8u;
-    const auto bits = static_cast<uint32_t>(bitCount < capacity ? bitCount : capacity);
+    if (bitCount > capacity) {
+        throw std::logic_error("Orv_CoreComm::getCoreStatus: " + std::to_string(bitCount) +
+                               " bits requested, the buffer holds " + std::to_string(capacity) +
+                               ".");
+    }
     ORV_CORE_INFO filled{};
     const std::shared_ptr<OrvSim::Board> board = OrvSim::getBoard();
     const bool found =
         board != nullptr && board->coreStatus(ref.device, ref.userChain, ref.coreIndex, filled.word,
-                                              status.uPtr(), bits);
+                                              status.uPtr(), bitCount);
     session->coreStatusRead(ref.device, ref.userChain, ref.coreIndex, filled.word[1], found);
     if (!found) {
         throw std::logic_error("No core " + std::to_string(ref.coreIndex) + " on user chain " +

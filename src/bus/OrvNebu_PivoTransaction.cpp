@@ -277,7 +277,8 @@ void OrvNebu_PivoTransaction::broadcastSingleWrite(uint32_t handle, uint32_t dev
     writeAddress(handle, true, address);
     writeData(handle, value & 0xFFFFu);
     if (status == nullptr) return;
-    uint32_t errorStatus[MAX_SLAVE_COUNT];
+    // Zeroed: only slaveCount_ entries are written, and no stale stack word may reach status.
+    uint32_t errorStatus[MAX_SLAVE_COUNT] = {};
     getBusErrorStatus(handle, device, userChain, errorStatus, slaveCount_);
     *status = errorStatus[0] & 3u;
 }

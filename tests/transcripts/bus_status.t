@@ -1,6 +1,6 @@
 # nebu --board bus_board.json
-# A reset that never completes fails after eleven 4-bit polls (readBits=44); the slave reset
-# has the same handshake.
+# A reset that never completes fails after eleven 4-bit polls (readBits=44), though the master
+# shows another status bit meanwhile; the slave reset has the same handshake.
 > getSlaveCount 0 6
 message 256: NEBU Master timed out.\n
 rc=0x80000000
@@ -13,7 +13,8 @@ rc=0x80000000
 > stats
 stats commands=14 writeBits=12 readBits=44 flushes=1 statusReads=0 roundTrips=12 cableUs=1502
 # The clock poll stops at the first read that shows the clock running or locked, and fails
-# after eleven 3-bit reads, with no bus reset then.
+# after eleven 3-bit reads, with no bus reset then. Chain 7's status sets bit 89 beside
+# dclk_has_reset (88), which does not hide it.
 > getSlaveCount 0 8
 rc=0x00000000
 count=1
@@ -31,7 +32,8 @@ count=0
 > stats
 stats commands=13 writeBits=8 readBits=33 flushes=0 statusReads=3 roundTrips=14 cableUs=1751
 # Each call's status: the bus error bits (bit 1 is left from the failed reset of chain 6) and
-# the slave's own bit; a broadcast shows the bus bits only.
+# the slave's own bit, at any position (12 of 255); a broadcast shows the bus bits only, on a
+# bus of one slave too (chain 7 keeps its initial bus error, never reset).
 > singleSlaveRead 0 6 0 0
 rc=0x00000000
 buffer=0x0000
@@ -39,6 +41,12 @@ status=6
 > broadcastSingleWrite 0 6 0x31 1
 rc=0x00000000
 status=2
+> singleSlaveWrite 0 2 12 0 1
+rc=0x00000000
+status=4
+> broadcastSingleWrite 0 7 0x31 1
+rc=0x00000000
+status=1
 > getBusErrorStatus 0 6 5
 rc=0x00000000
 errorStatus=6 2 4294967295 4294967295 4294967295
