@@ -1,5 +1,6 @@
 // Exported calls on slaves: identity, creation and removal of slave objects, named registers,
 // and raw runs of bus words as hexadecimal text.
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -22,7 +23,7 @@ namespace {
 constexpr uint32_t SLAVE_ID_ADDRESS = 0x1FFF0;
 constexpr uint32_t SLAVE_ID_WORDS = 8;
 // 4 characters per word and a terminating zero must stay countable in 32 bits.
-constexpr uint32_t MAX_RAW_WORDS = (0xFFFFFFFFu - 1u) / 4u;
+bool textFits(uint32_t size) { return uint64_t{size} * 4u + 1u <= UINT32_MAX; }
 
 std::string dec(uint32_t value) { return std::to_string(value); }
 
@@ -141,7 +142,7 @@ ORVNEBU_API uint32_t ORVNEBU_CALL OrvNebu_read(uint32_t handle, ORV_SLAVE_REF sl
     uint32_t rc = lockedFrame(handle, [&] {
         checkArgument(data != nullptr && size != 0,
                       "OrvNebu_read() argument checking failed:(data != 0) && (size != 0)");
-        checkArgument(size <= MAX_RAW_WORDS,
+        checkArgument(textFits(size),
                       "OrvNebu_read() argument checking failed:size*4+1 overflows 32 bits");
         std::vector<uint32_t> words(size, 0);
         if (size == 1) {
@@ -170,7 +171,7 @@ ORVNEBU_API uint32_t ORVNEBU_CALL OrvNebu_write(uint32_t handle, ORV_SLAVE_REF s
     uint32_t rc = lockedFrame(handle, [&] {
         checkArgument(data != nullptr && size != 0,
                       "OrvNebu_write() argument checking failed:(data != 0) && (size != 0)");
-        checkArgument(size <= MAX_RAW_WORDS,
+        checkArgument(textFits(size),
                       "OrvNebu_write() argument checking failed:size*4+1 overflows 32 bits");
         checkArgument(std::strlen(data) == static_cast<uint64_t>(size) * 4u,
                       "OrvNebu_write() argument checking failed:strlen(data) == (size*4)");

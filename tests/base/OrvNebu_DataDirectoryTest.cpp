@@ -14,6 +14,28 @@
 #include "base/OrvNebu_ParamFile.h"
 #include "support/TempDataDir.h"
 
+#ifdef __linux__
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+// Reading a file named *_fails.csv fails after its first block: an I/O error part way through.
+extern "C" ssize_t read(int fd, void* buf, size_t n) {
+    static const auto real =
+        reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
+    char name[512];
+    const ssize_t k = lseek(fd, 0, SEEK_CUR) <= 0
+                          ? 0
+                          : readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, 511);
+    if (k > 10 && std::string(name, k).compare(k - 10, 10, "_fails.csv") == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, buf, n);
+}
+#endif
+
 namespace {
 
 using OrvRT::OrvNebu_DataDirectory;
@@ -378,6 +400,22 @@ TEST(DefinitionFiles, ProblemsWherePlacedAndWhatIsKept) {
     dir.write("f.csv", "h" + std::string(9999, '\n') + "B,0,b,\n");
     const OrvRT::OrvNebu_ParamFile far(dir.path("f.csv"), OrvRT::OrvNebu_ParamFile::EVERY_PROBLEM);
     EXPECT_EQ(far.parameters().at(0).priority, 20000u);
+#ifdef __linux__
+    // What was read of a file that fails part way is not the file.
+    const std::string block(8192, '\n');
+    dir.write("r_fails.csv", "h\nA,1,0,0,3,,rw,,y\nB,zz,0,0,3,,rw,,y\n" + block);
+    dir.write("p_fails.csv", "h\nM,0,a,EN=1\nX\n" + block);
+    dir.write(
+        "orvnebu_directory.csv",
+        "slave_type,orv_drv_ver_min,orv_drv_ver_max,registers,parameters\n1,1,1,r_fails.csv,\n");
+    const std::string r = dir.path("r_fails.csv"), p = dir.path("p_fails.csv");
+    EXPECT_EQ(readAs('r', r, true),
+              "0:0:256 Unable to open OrvNebu register file: " + r + " +256\nlines");
+    EXPECT_EQ(readAs('p', p, true),
+              "0:0:256 Unable to open OrvNebu parameter file: " + p + " +256\nparams");
+    EXPECT_EQ(OrvNebu_DataDirectory(dir.dir()).problems().at(0).text,
+              "Unable to open OrvNebu register file: " + r);
+#endif
 }
 
 }  // namespace

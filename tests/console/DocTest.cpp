@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 using nebutest::readFile;
 using nebutest::Result;
+using nebutest::runNebu;
 
 const std::string DEMO = NEBU_TEST_DATA_DIR;
 
@@ -41,13 +42,9 @@ protected:
     void SetUp() override {
         root_ = nebutest::makeTempDir("nebu_doc_test_");
         site_ = root_ / "site";
-        std::ofstream(root_ / "stdin.txt");
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    Result run(const std::vector<std::string>& args) {
-        return nebutest::runNebu(args, root_ / "stdin.txt", root_ / "stderr.txt");
-    }
     std::string page(const std::string& name) const { return readFile(site_ / name); }
     bool has(const std::string& name, const std::string& text) const {
         return page(name).find(text) != std::string::npos;
@@ -60,7 +57,7 @@ protected:
 // Every line of every register file has its table row, and its box with the word and bits of
 // the line; a table of boxes adds register bits and links (bit-reversed, multi-word registers).
 TEST_F(DocTest, DemoSiteDrawsEveryRegisterLine) {
-    const Result r = run({"doc", DEMO, "-o", site_.string()});
+    const Result r = runNebu({"doc", DEMO, "-o", site_.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "doc " + DEMO + "/ -> " + site_.string() +
                          ": 9 directory rows, 7 register pages, 5 parameter pages, no problems\n");
@@ -163,7 +160,7 @@ TEST_F(DocTest, BadInput) {
         << "0x21,1,0xFFFF,missing_regs.csv,,no such file\n";
     const std::string dir = data.string() + "/";
     const std::string out = site_.string();
-    ASSERT_EQ(run({"doc", data.string(), "-o", out}).status, 0);
+    ASSERT_EQ(runNebu({"doc", data.string(), "-o", out}).status, 0);
     const std::string regs = page("regs-ctrl_regs.csv.html");
     EXPECT_LT(regs.find("<section class=\"problems\""), regs.find("<h2>Registers</h2>"));
     for (const std::string& text :
@@ -176,7 +173,7 @@ TEST_F(DocTest, BadInput) {
 
     std::ofstream(site_ / "notes.txt", std::ios::binary) << "mine\n";
     std::ofstream(site_ / "index.html", std::ios::app) << "<!-- edited -->\n";
-    ASSERT_EQ(run({"doc", DEMO, "-o", out}).status, 0);
+    ASSERT_EQ(runNebu({"doc", DEMO, "-o", out}).status, 0);
     EXPECT_FALSE(has("index.html", "edited"));
     std::ofstream(site_ / "style.css", std::ios::binary | std::ios::trunc)
         << "body { color: red }\n";
@@ -194,7 +191,7 @@ TEST_F(DocTest, BadInput) {
     };
     const std::string before = page("index.html");
     for (const auto& c : cases) {
-        const Result r = run(c.first);
+        const Result r = runNebu(c.first);
         EXPECT_EQ(r.status, 2) << c.second;
         EXPECT_EQ(r.err, "nebu: " + c.second + "\n");
     }

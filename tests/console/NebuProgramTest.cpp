@@ -1,4 +1,4 @@
-// The built nebu program where a transcript cannot take it: a path of the platform's own form,
+// The nebu console where a transcript cannot take it: a path of the platform's own form,
 // and `nebu check --update` rewriting a file.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 using nebutest::readFile;
 using nebutest::Result;
+using nebutest::runNebu;
 
 class NebuProgramTest : public ::testing::Test {
 protected:
@@ -32,9 +33,6 @@ protected:
     }
 
     // Runs nebu with the arguments, standard input from a file (never a terminal).
-    Result run(const std::vector<std::string>& args, const std::string& input = "") {
-        return nebutest::runNebu(args, write("stdin.txt", input), dir_ / "stderr.txt");
-    }
 
     fs::path dir_;
 };
@@ -42,7 +40,7 @@ protected:
 // '\' on Windows: the platform's separator at the end gets no second one.
 TEST_F(NebuProgramTest, LintTakesTheDataDirectoryEndingInTheSeparator) {
     const std::string separated = (fs::path(NEBU_TEST_DATA_DIR) / "").string();
-    const Result r = run({"lint", separated});
+    const Result r = runNebu({"lint", separated});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "lint " + separated + ": 9 directory lines, 12 definition files, no problems\n");
@@ -57,7 +55,7 @@ TEST_F(NebuProgramTest, CheckUpdateWritesWhatRan) {
                                 "> getSlaveInfo 0 1 0 \"#note=kept\"\n"
                                 "> peek 0 1 0 0x1G\n"
                                 "# exit 0\n");
-    Result r = run({"check", "--update", t});
+    Result r = runNebu({"check", "--update", t});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, t + ": updated\ncheck: 1 transcript, 1 updated\n");
     // Comments and commands stay; output, escapes and the exit status are as run.
@@ -67,7 +65,7 @@ TEST_F(NebuProgramTest, CheckUpdateWritesWhatRan) {
           "0 1 0 0x10 2\npeek=0x1234 0x0000\n",
           "\n\\#note=kept\n", "\nnebu: bad number '0x1G' for ADDRESS\n# exit 2\n"})
         EXPECT_NE(updated.find(part), std::string::npos) << part << updated;
-    r = run({"check", t, t});
+    r = runNebu({"check", t, t});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "check: 2 transcripts, 0 differ\n");
 }

@@ -1,6 +1,6 @@
-// Runs the built nebu program as a user would and collects its output and exit status; the
-// few system calls the tests need (a fresh folder, an environment variable), on POSIX systems
-// and Windows alike.
+// Runs the nebu console as a user would and collects its output and exit status; the few
+// system calls the tests need (a fresh folder, an environment variable), on POSIX systems and
+// Windows alike.
 #pragma once
 
 #include <filesystem>
@@ -25,18 +25,8 @@ std::filesystem::path makeTempDir(const std::string& prefix);
 void setEnv(const char* name, const char* value);
 void unsetEnv(const char* name);
 
-// Runs program with args (no shell), standard input from in, standard output and error into
-// files (one file for both when the paths are equal), in folder cwd (the current one when
-// empty). Returns the exit status, -1 when the program could not run.
-int runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::filesystem::path& in, const std::filesystem::path& out,
-               const std::filesystem::path& err, const std::filesystem::path& cwd = {});
-
-// nebu with the arguments, standard input from stdinPath; standard error goes through the file
-// stderrPath, standard output through stderrPath + ".stdout" (error merged into it when
-// mergeErr).
-Result runNebu(const std::vector<std::string>& args, const std::filesystem::path& stdinPath,
-               const std::filesystem::path& stderrPath, const std::filesystem::path& cwd = {},
-               bool mergeErr = false);
+// The console run as main runs it, in this process, with the input on its standard input; the
+// host is reset afterwards as between two programs.
+Result runNebu(const std::vector<std::string>& args, const std::string& input = "");
 
 }  // namespace nebutest
