@@ -66,6 +66,9 @@ TEST(DataDirectory, DemoRowsTheirClassesAndTheirFiles) {
     foreign.registers = foreign.parameters = "other.csv";
     EXPECT_EQ(data.registerFile(foreign), nullptr);
     EXPECT_EQ(data.paramFile(foreign), nullptr);
+    // A row warning is about the whole row.
+    const OrvNebu_DataDirectory lacking(NEBU_TEST_FILES_DIR "/transceiver/");
+    EXPECT_EQ(lacking.problems().at(0).column, 0u) << lacking.problems().at(0).text;
 }
 
 TEST(DataDirectory, ARowBuildsTheClassOfEachOfItsVersions) {

@@ -31,10 +31,11 @@ TEST_F(FaultTableTest, AnUnreadableFileFailsInitializeWithAnAbortAndLeavesNoSlav
 }
 
 TEST_F(FaultTableTest, RegistersSpanningMoreThanOneBurstAreRefusedAndTheRestStillRead) {
-    std::ofstream(data_->path("ctrl_regs.csv"), std::ios::app) << "FAR,1ffff,0,0,3,far,rw,0,y\n";
+    std::ofstream(data_->path("ctrl_regs.csv"), std::ios::app)
+        << "FAR,1ffff,0,0,3,far,rw,0,y\nLAST,1fffe,0,0,3,last,rw,0,y\n";
     ASSERT_EQ(OrvNebu_initialize(H, at(1)), ORVNEBU_OK);
     ORV_HASHMAP_HANDLE all = makeMap(), two = makeMap({{"CTRL_MODE", ""}, {"FAR", ""}});
-    ORV_HASHMAP_HANDLE near = makeMap({{"CTRL_MODE", ""}});
+    ORV_HASHMAP_HANDLE near = makeMap({{"CTRL_MODE", ""}, {"LAST", ""}});  // one whole burst
     said();
     EXPECT_EQ(after(OrvNebu_getRegisters(H, at(1), &all)),
               "failed|256 Registers of " + data_->path("ctrl_regs.csv") +

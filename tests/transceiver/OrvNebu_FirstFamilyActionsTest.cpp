@@ -59,7 +59,7 @@ protected:
 TEST_F(TransceiverHost, RefClockLoopsEndWithTheUnknownSourceAndFarDriversAreFound) {
     // 4 -> 5 -> 6 -> 4: no dual drives, so every question would go round for ever.
     Dual& a = dual(4, "1");
-    Dual& b = dual(5, "1");
+    dual(5, "1");
     dual(6, "-2");
     a.memory["REFCLKSEL"] = "5";
     questions = 0;
@@ -67,15 +67,6 @@ TEST_F(TransceiverHost, RefClockLoopsEndWithTheUnknownSourceAndFarDriversAreFoun
     EXPECT_LE(questions, 5u) << "once round the loop, not until the walk's step limit";
     a.memory["REFCLKSEL"] = "1";
     EXPECT_EQ("Unknown ref clock source", a.ask());
-    EXPECT_EQ("Unknown ref clock source", b.ask("internal_param_NORTH_DRIVER"));
-
-    // Two duals pointing at each other; a driver in the loop is still found.
-    Dual& p = dual(8, "1");
-    Dual& q = dual(9, "-1");
-    p.memory["REFCLKSEL"] = "5";
-    EXPECT_EQ("Unknown ref clock source", p.ask());
-    q.memory["CLKSOUTH_SEL"] = "1";
-    EXPECT_EQ("dual_9:0", p.ask());
 
     // 10 -> 11 -> 12 -> 13: the question passes two duals on to the driver, either way.
     Dual& first = dual(10, "1");
@@ -88,7 +79,16 @@ TEST_F(TransceiverHost, RefClockLoopsEndWithTheUnknownSourceAndFarDriversAreFoun
     last.memory["REFCLKSEL"] = "1";
     first.memory["CLKNORTH_SEL"] = "1";
     EXPECT_EQ("dual_10:0", last.ask());
+    // A second dual linked to 13 changes nothing: the previous dual is worked out once.
+    dual(14, "-1");
+    EXPECT_EQ("dual_10:0", last.ask());
     EXPECT_NO_MESSAGES();
+}
+
+TEST_F(TransceiverHost, RefClockRingOfAWholeBusEndsAtTheStepLimit) {
+    // 255 duals, the last linked back to the first, none driving.
+    for (uint32_t i = 0; i < 254; ++i) dual(i, "1");
+    EXPECT_EQ("Unknown ref clock source", dual(254, "-254").ask("internal_param_SOUTH_DRIVER"));
 }
 
 TEST_F(TransceiverHost, LineRateChoicesReplaceTheCallersList) {

@@ -10,6 +10,7 @@
 
 #include "base/OrvNebu_SlaveClassTable.h"
 #include "params/OrvNebu_ParamChoiceAction.h"
+#include "transceiver/OrvNebu_PllLineRateParamAction.h"
 #include "transceiver/OrvNebu_VanduM3Qrc.h"
 #include "transceiver/OrvNebu_VanduR2Qra.h"
 #include "transceiver/OrvNebu_VanduR3Qra.h"
@@ -76,4 +77,20 @@ TEST(VanduSlaves, TheSlaveClassTableDescribesEachClassAsItRegisters) {
     expectAsTheTableSays<OrvNebu_VanduR2Qra>(Table::VANDU_R2QRA);
     expectAsTheTableSays<OrvNebu_VanduR3Qra>(Table::VANDU_R3QRA);
     expectAsTheTableSays<OrvNebu_VanduR3Qrb>(Table::VANDU_R3QRB);
+}
+
+TEST(VanduSlaves, LineRateWindowsOfRatesNoSettingPasses) {
+    Registered<OrvNebu_VanduR3Qra> slave(
+        {"txpll_divsel_fb", "txpll_divsel45_fb", "txpll_divsel_ref", "txpll_divsel_out"});
+    auto* action = dynamic_cast<OrvNebu_PllLineRateParamAction*>(slave.getParamAction("line_rate"));
+    ASSERT_NE(action, nullptr);
+    auto tune = [action](double rate, uint64_t width) {
+        Orv_HashMapCStr params{{"sysclk_freq", "1e15"}}, registers;
+        action->calcTuneValues(rate, width, params, registers);
+        return registers["TXUSRCLK_FREQ_TUNE"];
+    };
+    // Past 2^64 the rate saturates, under 0 it is 0; a width under 32 does not double the clock.
+    EXPECT_EQ("C", tune(0x1p64, 1));
+    EXPECT_EQ("0", tune(-1.0, 1));
+    EXPECT_EQ("8C0", tune(3.1e18, 31));
 }

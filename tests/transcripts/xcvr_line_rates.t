@@ -15,6 +15,8 @@ choice=1250.000 FB=4, REF=2, DIVSEL=2
 choice=625.000 FB=4, REF=2, DIVSEL=4
 choice=1562.500 FB=5, REF=2, DIVSEL=2
 choice=781.250 FB=5, REF=2, DIVSEL=4
+> stats
+stats commands=16 writeBits=182 readBits=183 flushes=0 statusReads=4 roundTrips=9 cableUs=1137
 # Width 16 (a multiple of 8: factor 4) and no highest rate; 1228.8, the lowest VCO, is in range.
 > poke 0 2 0 0x02 0 0 0x020B
 > getParameterChoices 0 2 0 line_rate0 refclk_freq0=153.6
