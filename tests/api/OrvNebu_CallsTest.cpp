@@ -106,6 +106,13 @@ TEST_F(CallsTest, SlaveCallsCheckTheirArgumentsOnceTheSlaveIsResolved) {
               "failed|256 OrvNebu_write() argument checking failed:strlen(data) == (size*4)|");
     EXPECT_EQ(after(OrvNebu_write(H, at(1), 0, 0x40000000u, "")),
               "failed|256 OrvNebu_write() argument checking failed:size*4+1 overflows 32 bits|");
+    // A buffer with a count of 0 is refused as no buffer is.
+    uint32_t w[1] = {};
+    for (const std::string& r : {after(OrvNebu_getSlaveHandles(H, 0, 1, w, 0)),
+                                 after(OrvNebu_getBusErrorStatus(H, 0, 1, w, 0)),
+                                 after(OrvNebu_burstSlaveRead(H, at(1), 0, 1, w, 0, nullptr)),
+                                 after(OrvNebu_burstSlaveWrite(H, at(1), 0, 1, w, 0, nullptr))})
+        EXPECT_NE(r.find("argument checking failed:"), std::string::npos) << r;
 }
 
 TEST_F(CallsTest, OneSlaveObjectPerReferenceAndHostCoresLeftToTheHost) {
