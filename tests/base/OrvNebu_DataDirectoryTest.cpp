@@ -28,10 +28,8 @@ extern "C" ssize_t read(int fd, void* buf, size_t n) {
     const ssize_t k = lseek(fd, 0, SEEK_CUR) <= 0
                           ? 0
                           : readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, 511);
-    if (k > 10 && std::string(name, k).compare(k - 10, 10, "_fails.csv") == 0) {
-        errno = EIO;
-        return -1;
-    }
+    if (k > 10 && std::string(name, k).compare(k - 10, 10, "_fails.csv") == 0)
+        return errno = EIO, -1;
     return real(fd, buf, n);
 }
 #endif

@@ -57,12 +57,10 @@ Result runNebu(const std::vector<std::string>& args, const std::string& input) {
     argv.push_back(nullptr);
     std::istringstream in(input);
     std::ostringstream out, err;
-    Result result;
-    result.status = nebu::runNebu(static_cast<int>(words.size()), argv.data(), in, out, err, false);
+    const int status =
+        nebu::runNebu(static_cast<int>(words.size()), argv.data(), in, out, err, false);
     OrvSim::resetHost();
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return {status, out.str(), err.str()};
 }
 
 }  // namespace nebutest
