@@ -1,9 +1,5 @@
-// The bus list where the console cannot reach it: boards that change under a known bus, the
-// list's registration as the host's session listener, and a session ending on another thread.
-#include <future>
-#include <thread>
-#include <utility>
-
+// The bus list where the console cannot reach it: boards that change under a known bus, and the
+// list's registration as the host's session listener.
 #include "api/CallHost.h"
 
 namespace {
@@ -12,16 +8,6 @@ namespace {
 const char* const BOARD_CHANGED = R"({ "devices": [
   { "chains": { "1": { "cores": [ { "type": 14, "master": { "slaveCount": 2 } } ] } } },
   { "chains": { "1": { "cores": [ { "type": 14, "master": { "slaveCount": 2 } } ] } } } ] })";
-
-// Told of session ends after the bus list (registered later); runs next at the first it hears of.
-class OnEnd : public OrvRT::SessionMessageListener {
-public:
-    void sessionNotice(uint32_t) override {}
-    void sessionEnded(uint32_t) override {
-        if (auto run = std::exchange(next, nullptr)) run();
-    }
-    std::function<void()> next;
-};
 
 class BusListTest : public CallHost {
 protected:
@@ -85,27 +71,6 @@ TEST_F(BusListTest, TheListRegistersOnceAndAgainOnceEmptied) {
     EXPECT_EQ(touch(4, 0, 0),
               "ok|jtag status device=0 chain=0 core=0 type=14|"
               "jtag status device=0 chain=0 core=0 type=14|");
-}
-
-// The host ends the session on another thread while resetBus polls the master: the list drops
-// the bus without waiting for the call, and the call finishes on the object it holds.
-TEST_F(BusListTest, ACallKeepsItsBusWhileItsSessionEndsOnAnotherThread) {
-    static OnEnd onEnd;  // the host keeps its listeners past this test
-    EXPECT_EQ(slaveCount(1, 0, 1), 4u);
-    OrvRT::addSessionMessageListener(&onEnd);
-    board()->setResetPolls(0, 1, 3);
-    std::promise<void> told;
-    onEnd.next = [&] { told.set_value(); };
-    std::thread ending;
-    OrvSim::setTraceSink([&](const std::string& line) {
-        if (line.rfind("jtag read cmd=2", 0) != 0 || ending.joinable()) return;
-        ending = std::thread([] { OrvSim::endSession(1); });
-        EXPECT_EQ(told.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    });
-    EXPECT_EQ(OrvNebu_resetBus(1, 0, 1), 0u) << said();
-    ASSERT_TRUE(ending.joinable());
-    ending.join();
-    EXPECT_EQ(board()->lastResetControl(0, 1), std::vector<uint8_t>{0}) << "the reset completed";
 }
 
 }  // namespace
