@@ -37,7 +37,7 @@ TEST(ClockFreqActions, OutputsFromCounterWindowAndSystemClock) {
         size_t size;           // of the parameters after the call
     } rows[] = {
         // 55998 + 2 counts in a window of 32000 cycles of 50 MHz; only the request is stored.
-        {M3, false, "rxrecclk1_freq", "RXRECCLK", "1", "DABE", "7D00", "50", "350.000000", 2},
+        {M3, false, "rxusrclk21_freq", "RXUSRCLK2", "1", "DABE", "7D00", "50", "350.000000", 2},
         {R2, false, "rxusrclk1_freq", "RXUSRCLK", "1", "1", "1", nullptr, noSysclk.c_str(), 1},
         {M3, true, "txusrclk0_freq", "TXUSRCLK", "0", "1", "1", nullptr, nullptr, 0},
         {R2, true, "txusrclk0_freq", "TXUSRCLK", "0", "1", "1", nullptr, nullptr, 0},
