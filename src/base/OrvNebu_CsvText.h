@@ -34,6 +34,16 @@ public:
     // readers strip the CR of CR LF themselves). On Windows a name ending in a blank or a dot
     // stays closed: Windows would drop them and open another file than the one named.
     static void openFile(std::ifstream& in, const std::string& path);
+
+    // The number of the next line; past 2^32 lines it stays at the last rather than naming
+    // line 0 again.
+    static uint32_t nextLine(uint32_t lineNumber) {
+        return lineNumber < UINT32_MAX ? lineNumber + 1 : lineNumber;
+    }
+
+    // A length past 32 bits: a setting that long has no register width to be (only a 64-bit
+    // build can hold one).
+    static bool exceedsUint32(uint64_t length) { return length > UINT32_MAX; }
 };
 
 }  // namespace OrvRT

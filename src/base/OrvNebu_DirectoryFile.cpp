@@ -35,7 +35,7 @@ OrvNebu_DirectoryFile::OrvNebu_DirectoryFile(const std::string& path, Reading re
     if (!usable_) return;
     uint32_t lineNumber = 1;
     while (std::getline(in, line)) {
-        ++lineNumber;
+        lineNumber = OrvNebu_CsvText::nextLine(lineNumber);
         // Files written on Windows end their lines in CR LF; they are read in binary.
         Orv_Util::stripEndingCR(line);
         readRow(lineNumber, line, reading);

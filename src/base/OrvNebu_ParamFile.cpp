@@ -35,18 +35,6 @@ uint32_t priorityOf(uint32_t lineNumber) {
     return lineNumber > UINT32_MAX - start ? UINT32_MAX : start + lineNumber;
 }
 
-// Whether a length does not fit the 32-bit register width; only possible where size_t is wider
-// than 32 bits (the host itself is a 32-bit process).
-template <typename Size>
-bool exceedsUint32(Size length) {
-    if constexpr (sizeof(Size) > sizeof(uint32_t)) {
-        return static_cast<uint64_t>(length) > UINT32_MAX;
-    } else {
-        static_cast<void>(length);
-        return false;
-    }
-}
-
 }  // namespace
 
 uint32_t OrvNebu_ParamFile::Parameter::registerWidth(const std::string& registerName) const {
@@ -77,7 +65,7 @@ void OrvNebu_ParamFile::readLines(std::istream& in, Reading reading) {
     uint32_t lineNumber = 1;
     std::string line;
     while (std::getline(in, line)) {
-        if (lineNumber < UINT32_MAX) ++lineNumber;
+        lineNumber = OrvNebu_CsvText::nextLine(lineNumber);
         Orv_Util::stripEndingCR(line);
         if (!parseLine(lineNumber, line) && reading == FIRST_REFUSAL) break;
     }
@@ -132,7 +120,7 @@ bool OrvNebu_ParamFile::parseSettings(uint32_t lineNumber, const std::string& li
         const uint32_t column = static_cast<uint32_t>(i + 1);
         const size_t eq = setting.find('=');
         const std::string bits = eq == std::string::npos ? std::string() : setting.substr(eq + 1);
-        if (setting.size() < 3 || eq == std::string::npos || exceedsUint32(bits.size())) {
+        if (setting.size() < 3 || eq == std::string::npos || OrvNebu_CsvText::exceedsUint32(bits.size())) {
             refuseLine(lineNumber, line, column, OrvNebu_FileProblem::SEVERITY_MALFORMED_LINE,
                        "setting " + setting + " is not of the form REGISTER=bits");
             return false;

@@ -103,7 +103,7 @@ void OrvNebu_RegisterFile::readLines(std::istream& in, Reading reading) {
     header_ = line;
     uint32_t lineNumber = 1;
     while (std::getline(in, line)) {
-        ++lineNumber;
+        lineNumber = OrvNebu_CsvText::nextLine(lineNumber);
         Orv_Util::stripEndingCR(line);
         if (!parseLine(lineNumber, line) && reading == FIRST_REFUSAL) break;
     }

@@ -135,6 +135,11 @@ TEST(CsvText, NumberReadings) {
         EXPECT_EQ(r.decimal, OrvRT::OrvNebu_CsvText::decimalToInt32(r.text)) << r.text;
         EXPECT_EQ(r.autoBase, OrvRT::OrvNebu_CsvText::autoBaseToInt32(r.text)) << r.text;
     }
+    // Line numbers stop at the last instead of wrapping; a length of 2^32 is past 32 bits.
+    EXPECT_EQ(UINT32_MAX, OrvRT::OrvNebu_CsvText::nextLine(UINT32_MAX - 1));
+    EXPECT_EQ(UINT32_MAX, OrvRT::OrvNebu_CsvText::nextLine(UINT32_MAX));
+    EXPECT_TRUE(OrvRT::OrvNebu_CsvText::exceedsUint32(uint64_t{UINT32_MAX} + 1));
+    EXPECT_FALSE(OrvRT::OrvNebu_CsvText::exceedsUint32(UINT32_MAX));
 }
 
 // What the readers make of a file, both ways: each problem as line:column:severity text, then
