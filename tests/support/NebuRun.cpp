@@ -10,7 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "hostsim/Sim.h"
 #include "tools/nebu/App.h"
 
 namespace nebutest {
@@ -50,16 +49,9 @@ void unsetEnv(const char* name) {
 }
 
 Result runNebu(const std::vector<std::string>& args, const std::string& input) {
-    std::vector<std::string> words{"nebu"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status =
-        nebu::runNebu(static_cast<int>(words.size()), argv.data(), in, out, err, false);
-    OrvSim::resetHost();
+    const int status = nebu::runNebuInProcess(args, in, out, err);
     return {status, out.str(), err.str()};
 }
 

@@ -116,4 +116,16 @@ int runNebu(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
     }
 }
 
+int runNebuInProcess(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                     std::ostream& err) {
+    std::vector<std::string> words{"nebu"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int status = runNebu(static_cast<int>(words.size()), argv.data(), in, out, err, false);
+    OrvSim::resetHost();
+    return status;
+}
+
 }  // namespace nebu

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace nebu {
 
@@ -13,6 +14,11 @@ struct Options;
 // Runs the console as main would; returns the exit status (0, 1 or 2).
 int runNebu(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
             bool inIsTerminal);
+
+// runNebu with these arguments after the program's name and no terminal, then the host reset
+// so that the next run meets a fresh one, as a new process would.
+int runNebuInProcess(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                     std::ostream& err);
 
 // Sets up the stand-in host as the options say (board, data directory, trace), loads the
 // plug-in, runs `commands` on the console, then ends its sessions and unloads the plug-in as a

@@ -148,19 +148,13 @@ std::string isolated(const std::function<std::string()>& run, std::string& failu
 // A "$ nebu ARGS" line: the program run with those arguments in the transcript's folder, with
 // nothing on its standard input; what it printed, then "[exit N]" unless N is 0.
 std::string runProgram(const Transcript& t, const std::string& line) {
-    std::vector<std::string> args = {"nebu"};
-    for (auto& word : splitWords(line.substr(PROGRAM.size()))) args.push_back(word);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
     const std::filesystem::path before = std::filesystem::current_path();
     if (!t.folder.empty()) std::filesystem::current_path(t.folder);
     std::istringstream in;
     std::ostringstream output;
     const int status =
-        runNebu(static_cast<int>(args.size()), argv.data(), in, output, output, false);
+        runNebuInProcess(splitWords(line.substr(PROGRAM.size())), in, output, output);
     std::filesystem::current_path(before);
-    OrvSim::resetHost();
     return output.str() + (status == 0 ? "" : "[exit " + std::to_string(status) + "]\n");
 }
 
