@@ -120,7 +120,8 @@ bool OrvNebu_ParamFile::parseSettings(uint32_t lineNumber, const std::string& li
         const uint32_t column = static_cast<uint32_t>(i + 1);
         const size_t eq = setting.find('=');
         const std::string bits = eq == std::string::npos ? std::string() : setting.substr(eq + 1);
-        if (setting.size() < 3 || eq == std::string::npos || OrvNebu_CsvText::exceedsUint32(bits.size())) {
+        if (setting.size() < 3 || eq == std::string::npos ||
+            OrvNebu_CsvText::exceedsUint32(bits.size())) {
             refuseLine(lineNumber, line, column, OrvNebu_FileProblem::SEVERITY_MALFORMED_LINE,
                        "setting " + setting + " is not of the form REGISTER=bits");
             return false;

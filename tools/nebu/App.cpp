@@ -71,11 +71,11 @@ int runConsole(const Options& options, const std::string& exeDir, std::ostream& 
     }
 }
 
-int runNebu(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
-            bool inIsTerminal) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    const std::string exeDir = executableDirectory(argc > 0 ? argv[0] : nullptr);
+namespace {
+
+// The program's arguments after its name; exeDir holds its default plug-in and data.
+int runArgs(const std::vector<std::string>& args, const std::string& exeDir, std::istream& in,
+            std::ostream& out, std::ostream& err, bool inIsTerminal) {
     if (!args.empty() && (args.front() == "lint" || args.front() == "doc")) {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         const std::string data = exeDir + "/../share/orvnebu/data/";
@@ -116,14 +116,18 @@ int runNebu(int argc, char** argv, std::istream& in, std::ostream& out, std::ost
     }
 }
 
+}  // namespace
+
+int runNebu(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err,
+            bool inIsTerminal) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return runArgs(args, executableDirectory(argc > 0 ? argv[0] : nullptr), in, out, err,
+                   inIsTerminal);
+}
+
 int runNebuInProcess(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    std::vector<std::string> words{"nebu"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const int status = runNebu(static_cast<int>(words.size()), argv.data(), in, out, err, false);
+    const int status = runArgs(args, executableDirectory("nebu"), in, out, err, false);
     OrvSim::resetHost();
     return status;
 }
